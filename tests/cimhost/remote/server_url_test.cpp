@@ -41,14 +41,14 @@ TEST(ServerUrl, PortAndPathAreThoseOfCimUnlessTheTextNamesOthers) {
     EXPECT_EQ(parseServer("https://san1:443").url.port, "443");
 }
 
-TEST(ServerUrl, WhatIsNoUrlIsRefused) {
+TEST(ServerUrl, BadUrlsAreRefused) {
     for (const char* text :
          {"", "san1", "san1:5989", "ftp://san1", "http://", "http://san1:0", "http://san1:99999", "http://a b"})
         EXPECT_THAT(refusalOf([&] { parseServer(text); }),
                     HasSubstr("is no URL of a CIM server, such as https://san1:5989"));
 }
 
-TEST(ServerUrl, AUserInItIsRefusedAndNotRepeated) {
+TEST(ServerUrl, AUserInTheUrlIsRefusedAndNotPrinted) {
     const std::string refusal = refusalOf([] { parseServer("https://anna:verysecret@san1"); });
     EXPECT_THAT(refusal, HasSubstr("names no user"));
     EXPECT_THAT(refusal, Not(HasSubstr("verysecret")));
@@ -63,7 +63,7 @@ TEST(ServerList, HoldsOneUrlALineWithComments) {
     EXPECT_EQ(servers[1].name, "http://san2");
 }
 
-TEST(ServerList, WhatIsWrongIsToldWithItsLine) {
+TEST(ServerList, ABadLineIsReportedWithItsNumber) {
     const TemporaryFile file;
     write(file, "https://san1\nsan2\n");
     EXPECT_THAT(refusalOf([&] { readServers(file.path); }), HasSubstr(":2: \"san2\" is no URL"));
@@ -84,7 +84,7 @@ TEST(Identity, ASecretThatOthersCanReadIsRefused) {
     EXPECT_NO_THROW(requireUsable(identity));
 }
 
-TEST(Identity, AuthoritiesThatAreNoneAreRefused) {
+TEST(Identity, AFileWithoutCertificatesIsRefused) {
     const TemporaryFile file;
     write(file, "no certificate\n");
     Identity identity;
